@@ -1,0 +1,10 @@
+#include "TStrings.h"
+
+void TStrings::SetStrings(const QStringList &Value)
+{
+    if (Value == FStrings)
+        return;
+    FStrings = Value;
+    if (OnChange)
+        OnChange();
+}
