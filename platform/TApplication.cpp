@@ -3,6 +3,7 @@
 #include "TForm.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QFile>
 #include <QMessageBox>
 #include <cerrno>
@@ -63,6 +64,13 @@ void TApplication::StartToolkit()
     // Only Terminate ends the event loop (closing the main form calls it).
     QGuiApplication::setQuitOnLastWindowClosed(false);
     std::atexit(Finalize);
+}
+
+void TApplication::childEvent(QChildEvent *Event)
+{
+    if (Event->removed() && Event->child() == FMainForm)
+        FMainForm = nullptr;
+    TComponent::childEvent(Event);
 }
 
 void TApplication::Initialize()

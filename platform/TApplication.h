@@ -62,6 +62,10 @@ public:
     // is not one of code 0x2E (the full stop) or below.
     static QString MessageText(const QString &Message);
 
+protected:
+    // Forgets the main form when it goes.
+    void childEvent(QChildEvent *Event) override;
+
 private:
     void StartToolkit();
 
