@@ -33,12 +33,23 @@ int FirstObjectName(struct dl_phdr_info *Info, size_t, void *Data)
     return 1; // the first object is the program itself
 }
 
-// The exit processing: the application object, its forms with it, goes
-// before the toolkit's own statics.
+// The exit processing after main returns: the application object goes, its
+// forms with it, then the toolkit it started.
 void Finalize()
 {
     delete Application;
     Application = nullptr;
+}
+
+// Qt builds some of its statics lazily and destroys them at exit in reverse
+// order; a QApplication outliving them crashes. So the exit processing is
+// registered at the last moment main can reach (Run returning, or main showing
+// a failure), after everything Qt builds while running. Finalize may be
+// registered more than once: the last registration runs first, the others
+// find nothing left to do.
+void RegisterExitProcessing()
+{
+    std::atexit(Finalize);
 }
 
 } // namespace
@@ -63,7 +74,6 @@ void TApplication::StartToolkit()
     FToolkit = new QApplication(argc, argv);
     // Only Terminate ends the event loop (closing the main form calls it).
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    std::atexit(Finalize);
 }
 
 void TApplication::childEvent(QChildEvent *Event)
@@ -85,6 +95,8 @@ void TApplication::Run()
         FMainForm->Show();
     if (!FTerminated)
         QCoreApplication::exec();
+    if (FToolkit)
+        RegisterExitProcessing();
 }
 
 void TApplication::ProcessMessages()
@@ -132,6 +144,8 @@ void TApplication::ShowException(const Exception &E)
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
+    if (FToolkit)
+        RegisterExitProcessing();
 }
 
 void TApplication::HandleException(TObject *)
