@@ -396,6 +396,10 @@ class Session:
             'LANG': 'C.UTF-8',
             'TZ': 'UTC',
         }
+        # A sanitizer build's settings reach the program and the helpers.
+        for name in ('ASAN_OPTIONS', 'UBSAN_OPTIONS', 'LSAN_OPTIONS'):
+            if name in os.environ:
+                env[name] = os.environ[name]
         env.update(self.extra_environment)
         return env
 
