@@ -21,10 +21,47 @@ private:
 
 } // namespace
 
+// The edit part. Qt's inline completer changes the text twice for one key:
+// to the text typed, then to its completion ("1", then "1min"; "4m", then
+// "4min" again). The list takes the text as it stands once the key is handled.
+class TComboBox::EditPart : public QLineEdit
+{
+public:
+    explicit EditPart(TComboBox *Owner) : FOwner(Owner) {}
+
+    bool HandlingInput() const { return FDepth > 0; }
+
+protected:
+    void keyPressEvent(QKeyEvent *Event) override
+    {
+        HandleInput([&] { QLineEdit::keyPressEvent(Event); });
+    }
+    void inputMethodEvent(QInputMethodEvent *Event) override
+    {
+        HandleInput([&] { QLineEdit::inputMethodEvent(Event); });
+    }
+
+private:
+    template <class Step>
+    void HandleInput(Step Input)
+    {
+        ++FDepth;
+        Input();
+        --FDepth;
+        if (FDepth == 0)
+            FOwner->EditTextChanged(text());
+    }
+
+    TComboBox *FOwner;
+    int FDepth = 0;
+};
+
 TComboBox::TComboBox(TComponent *AOwner) : TControl(AOwner, new QComboBox), FItems(new TStrings(this))
 {
     QComboBox *box = Box();
     box->setEditable(true);
+    FEdit = new EditPart(this);
+    box->setLineEdit(FEdit); // with Qt's inline completer, as the default edit part has
     // Enter on a typed text would otherwise append it to the list as a new entry.
     box->setInsertPolicy(QComboBox::NoInsert);
     FItems->OnChange = [this] { ItemsChanged(); };
@@ -87,6 +124,8 @@ void TComboBox::ItemsChanged()
 
 void TComboBox::EditTextChanged(const QString &Text)
 {
+    if (FEdit->HandlingInput())
+        return; // taken when the key has been handled
     // The inline completer reports some texts twice.
     if (Text == FShownText)
         return;

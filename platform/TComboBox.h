@@ -45,11 +45,14 @@ public:
     void Change();
 
 private:
+    class EditPart;
+
     QComboBox *Box() const;
     void ItemsChanged();
     void EditTextChanged(const QString &Text);
 
     TStrings *FItems;
+    EditPart *FEdit;
     int FItemHeight = 16;
     QString FShownText;
     bool FQuiet = false; // values being set by code
