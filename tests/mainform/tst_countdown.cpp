@@ -1,4 +1,5 @@
 #include "FakeClock.h"
+#include "Looks.h"
 #include "MainFormFixture.h"
 
 #include <QApplication>
@@ -15,32 +16,6 @@ namespace {
 
 constexpr std::time_t kNow = 1700000000;
 constexpr qint64 kIntervalNs = 100 * 1000 * 1000;
-
-// The colour covering most of what Widget paints: its background, since text,
-// frames and segments take only thin lines.
-QColor ShownColour(QWidget *Widget)
-{
-    const QImage image = Widget->grab().toImage();
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y) | 0xff000000u];
-    }
-    QRgb most = 0;
-    int mostCount = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > mostCount) {
-            most = it.key();
-            mostCount = it.value();
-        }
-    }
-    return QColor::fromRgb(most);
-}
-
-QColor IdleWindowColour()
-{
-    return QApplication::palette().color(QPalette::Active, QPalette::Window);
-}
 
 // Records each tick of Timer1 (when it came, and the display's text before
 // and after it) while the form's own handler goes on running it.

@@ -1,4 +1,5 @@
 #include "FakeClock.h"
+#include "Looks.h"
 #include "MainFormFixture.h"
 #include "SoundAlarm.h"
 
@@ -22,16 +23,6 @@ namespace {
 // The items of the alarm choice, in the order of the window description.
 enum AlarmKind { Wav = 0, Bells = 1, NoSound = 2 };
 
-QString IdleWindow()
-{
-    return QApplication::palette().color(QPalette::Active, QPalette::Window).name();
-}
-
-const QString kRed = QColor(0xff, 0x00, 0x00).name();
-const QString kTeal = QColor(0x00, 0x80, 0x80).name();
-const QString kBlue = QColor(0x00, 0x00, 0xff).name();
-const QString kGreen = QColor(0x00, 0x80, 0x00).name();
-const QString kBlack = QColor(0x00, 0x00, 0x00).name();
 
 // What a person sees of the form, in one line, so that one comparison shows
 // every difference at once: the colours as the widgets paint them, the text

@@ -1,4 +1,5 @@
 #include "FakeClock.h"
+#include "Looks.h"
 #include "MainFormFixture.h"
 
 #include <QAbstractItemView>
@@ -10,16 +11,6 @@
 
 namespace {
 
-QString IdleWindow()
-{
-    return QApplication::palette().color(QPalette::Active, QPalette::Window).name();
-}
-
-const QString kRed = QColor(0xff, 0x00, 0x00).name();
-const QString kTeal = QColor(0x00, 0x80, 0x80).name();
-const QString kBlue = QColor(0x00, 0x00, 0xff).name();
-const QString kGreen = QColor(0x00, 0x80, 0x00).name();
-const QString kBlack = QColor(0x00, 0x00, 0x00).name();
 
 QComboBox *ListOf(TForm1 *Form)
 {

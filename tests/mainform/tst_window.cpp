@@ -1,4 +1,5 @@
 #include "FakeClock.h"
+#include "Looks.h"
 #include "MainFormFixture.h"
 
 #include <QApplication>
@@ -31,32 +32,6 @@ int MulDiv(int Number, int Numerator, int Denominator)
     const qint64 product = qint64(Number) * Numerator;
     const qint64 half = product >= 0 ? Denominator : -Denominator;
     return int((2 * product + half) / (2 * qint64(Denominator)));
-}
-
-// The colour covering most of what Widget paints: its background, since text,
-// frames and segments take only thin lines.
-QColor ShownColour(QWidget *Widget)
-{
-    const QImage image = Widget->grab().toImage();
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y) | 0xff000000u];
-    }
-    QRgb most = 0;
-    int mostCount = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > mostCount) {
-            most = it.key();
-            mostCount = it.value();
-        }
-    }
-    return QColor::fromRgb(most);
-}
-
-QColor IdleWindowColour()
-{
-    return QApplication::palette().color(QPalette::Active, QPalette::Window);
 }
 
 // Counts Timer1's ticks while the form's own handler goes on running them.
