@@ -23,7 +23,6 @@ namespace {
 // The items of the alarm choice, in the order of the window description.
 enum AlarmKind { Wav = 0, Bells = 1, NoSound = 2 };
 
-
 // What a person sees of the form, in one line, so that one comparison shows
 // every difference at once: the colours as the widgets paint them, the text
 // and the cells of the display, the button's text, the list's state, and the

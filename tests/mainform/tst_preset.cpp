@@ -11,7 +11,6 @@
 
 namespace {
 
-
 QComboBox *ListOf(TForm1 *Form)
 {
     return static_cast<QComboBox *>(Form->ComboBox1->Handle());
