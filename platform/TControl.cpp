@@ -2,6 +2,7 @@
 
 #include "TForm.h"
 
+#include <QGuiApplication>
 #include <algorithm>
 
 TControl::TControl(TComponent *AOwner, QWidget *Handle)
@@ -44,6 +45,7 @@ void TControl::SetParent(TForm *AParent)
     FParent->AddControl(this);
     if (FParentColor)
         FColor = FParent->Color();
+    UpdatePalette();
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
@@ -127,19 +129,22 @@ void TControl::FontChanged()
 
 QPalette TControl::OwnPalette() const
 {
-    // A default-constructed palette resolves no role: what is not set here
-    // comes from the parent, as the class library's Parent* properties ask.
-    QPalette palette;
+    // Every role is set here, none is left to inherit: Qt resolves an
+    // inheriting palette anew whenever the window's palette changes, and
+    // Fusion caches its pixmaps per palette, so every START and STOP would add
+    // to that cache for good. A control that takes its parent's colour leaves
+    // its background unpainted instead, and the parent's shows through.
+    QPalette palette = QGuiApplication::palette();
+    palette.setResolveMask(~QPalette::ResolveMask(0));
     if (!FParentColor)
         palette.setColor(QPalette::Window, Graphics::ColorToQColor(FColor));
-    if (!FParentFont) {
-        const QColor text = Graphics::ColorToQColor(FFont->Color());
-        // Disabled text keeps the style's greyed-out colour.
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-            palette.setColor(group, QPalette::WindowText, text);
-            palette.setColor(group, QPalette::Text, text);
-            palette.setColor(group, QPalette::ButtonText, text);
-        }
+    const TFont *font = FParentFont && FParent ? FParent->Font() : FFont;
+    const QColor text = Graphics::ColorToQColor(font->Color());
+    // Disabled text keeps the style's greyed-out colour.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::ButtonText, text);
     }
     return palette;
 }

@@ -83,7 +83,7 @@ public:
 protected:
     // Puts the bounds on the screen; a form places its window instead.
     virtual void UpdateBounds();
-    // The palette roles the control sets itself; Qt inherits all others from the parent.
+    // The control's palette, every role of it.
     virtual QPalette OwnPalette() const;
     void UpdatePalette();
     // To be called when FocusWidgets gives other widgets than before.
@@ -92,7 +92,8 @@ protected:
     virtual void ColorChanged() {}
     // Called when the colour changes because the parent's did.
     void ParentColorChanged(TColor Value);
-    void FontChanged();
+    // Called after the control's font has changed.
+    virtual void FontChanged();
 
 private:
     friend class TForm;

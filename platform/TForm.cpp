@@ -174,6 +174,16 @@ void TForm::ColorChanged()
     }
 }
 
+void TForm::FontChanged()
+{
+    TControl::FontChanged();
+    // Qt passes the font on; the text colour is part of each control's own palette.
+    for (TControl *control : FTabList) {
+        if (control->ParentFont())
+            control->UpdatePalette();
+    }
+}
+
 void TForm::AddControl(TControl *Control)
 {
     FTabList.append(Control);

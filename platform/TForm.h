@@ -73,6 +73,7 @@ public:
 protected:
     void UpdateBounds() override;
     void ColorChanged() override;
+    void FontChanged() override;
 
 private:
     friend class TControl;
