@@ -88,7 +88,7 @@ void TControl::SetParentColor(bool Value)
 
 void TControl::ParentColorChanged(TColor Value)
 {
-    // The widget inherits the colour through Qt's palette; only the value is kept here.
+    // The parent's colour shows through the unpainted background; only the value is kept here.
     FColor = Value;
 }
 
