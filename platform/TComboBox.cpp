@@ -79,7 +79,15 @@ int TComboBox::ItemIndex() const
     const QComboBox *box = Box();
     if (box->view()->isVisible())
         return box->view()->currentIndex().row();
-    return box->findText(box->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // The countdown reads the index ten times a second; the entries are
+    // searched only when the text has changed since the last search.
+    const QString text = box->currentText();
+    if (!FIndexKnown || text != FIndexText) {
+        FIndexText = text;
+        FIndex = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        FIndexKnown = true;
+    }
+    return FIndex;
 }
 
 void TComboBox::SetItemIndex(int Value)
@@ -120,6 +128,7 @@ void TComboBox::ItemsChanged()
     box->addItems(FItems->Strings());
     box->setEditText(text);
     FShownText = text;
+    FIndexKnown = false;
 }
 
 void TComboBox::EditTextChanged(const QString &Text)

@@ -56,5 +56,9 @@ private:
     int FItemHeight = 16;
     QString FShownText;
     bool FQuiet = false; // values being set by code
+    // The index last found for FIndexText, while the entries stay the same.
+    mutable QString FIndexText;
+    mutable int FIndex = -1;
+    mutable bool FIndexKnown = false;
     TNotifyEvent FOnChange;
 };

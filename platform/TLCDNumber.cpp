@@ -55,8 +55,10 @@ void TLCDNumber::Display()
     if (cells != lcd->digitCount())
         lcd->setDigitCount(cells);
     lcd->display(FValue);
-    // Qt would report the numeric value ("0" for "3:00").
-    lcd->setAccessibleName(FValue);
+    // Qt would report the numeric value ("0" for "3:00"). Set only when it
+    // changes: each setting is announced to assistive technology.
+    if (lcd->accessibleName() != FValue)
+        lcd->setAccessibleName(FValue);
 }
 
 QPalette TLCDNumber::OwnPalette() const

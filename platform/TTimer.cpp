@@ -27,9 +27,10 @@ void TTimer::SetInterval(int Value)
 
 void TTimer::UpdateTimer()
 {
-    FTimer.stop();
     if (FEnabled && FInterval > 0)
-        FTimer.start(FInterval);
+        FTimer.start(FInterval); // a full interval from now, running or not
+    else
+        FTimer.stop();
 }
 
 void TTimer::Timer()
