@@ -44,10 +44,9 @@ public:
     // when neither can be had.
     std::string GetExeName() const;
 
-    // The caption of message boxes: unless set, the file name of the command
-    // (argv[0]) without directory and extension.
+    // The caption of message boxes: the file name of the command (argv[0])
+    // without directory and extension; the program sets no title of its own.
     QString Title() const { return FTitle; }
-    void SetTitle(const QString &Value) { FTitle = Value; }
 
     TForm *MainForm() const { return FMainForm; }
 

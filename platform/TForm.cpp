@@ -86,19 +86,9 @@ void TForm::Show()
     FWindow->show();
 }
 
-void TForm::Close()
-{
-    FWindow->close();
-}
-
 bool TForm::Visible() const
 {
     return FWindow->isVisible();
-}
-
-bool TForm::Active() const
-{
-    return FWindow->isActiveWindow();
 }
 
 TControl *TForm::ActiveControl() const

@@ -11,7 +11,8 @@ class QScrollArea;
 
 // A window. Width and Height are its client size; Left and Top its place on
 // the screen. With AutoScroll, a window smaller than its contents (the scroll
-// bars' ranges) shows scroll bars instead of cutting controls off.
+// bars' ranges) shows scroll bars instead of cutting controls off. Closing the
+// window of the application's main form ends the application (Terminate).
 class TForm : public TControl
 {
     Q_OBJECT
@@ -38,11 +39,7 @@ public:
     ~TForm() override;
 
     void Show();
-    // Closes the window; closing the application's main form ends the application.
-    void Close();
     bool Visible() const;
-    // True while the window is the active window.
-    bool Active() const;
 
     // The control that holds, or will get when the window becomes active, the
     // keyboard focus; nullptr when the window itself has it.
